@@ -11,6 +11,7 @@
 #include "platform/SqliteDatabase.h"
 #include "platform/SqliteSqlText.h"
 #include "platform/Strings.h"
+#include "platform/WaitMark.h"
 #include "platform/WriteTurn.h"
 
 namespace platform {
@@ -61,7 +62,13 @@ void Connection::Close() {
     db_->EndSnapshot();
     // The turn is passed on even when the rollback fails.
     std::exception_ptr failure;
-    if (!sqlite3_get_autocommit(db_->handle())) {
+    if (shared_) {
+        try {
+            RollbackTrans();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    } else if (!sqlite3_get_autocommit(db_->handle())) {
         try {
             db_->Exec("ROLLBACK");
         } catch (...) {
@@ -90,7 +97,7 @@ long Connection::Execute(const std::string& sql, const SqlParams& params) {
     return statement.ReadOnly() ? 0 : sqlite3_changes(db->handle());
 }
 
-void Connection::BeginTrans() {
+void Connection::BeginTrans(CommitSharing commit) {
     WriteTurn& turn = TurnToWrite();
     // A writer that waits longer than SQLite's own busy timeout goes on to
     // SQLite's lock (which then decides) with its own handle, so a thread
@@ -101,10 +108,36 @@ void Connection::BeginTrans() {
         SqliteDatabase::Fail(kBusyWithLongChange);
     db_->StartWriting();
     try {
-        db_->Exec("BEGIN IMMEDIATE");
+        BeginOnTurnHandle(commit);
     } catch (...) {
         EndWriteTurn();
         throw;
+    }
+}
+
+// A shared commit's writer joins the open group in a savepoint of its own,
+// or opens one; any other writer first ends the group it finds open.
+void Connection::BeginOnTurnHandle(CommitSharing commit) {
+    CommitGroup* group = own_ ? &writeTurn_.Turn().Group() : nullptr;
+    if (group && group->Open()) {
+        if (commit == CommitSharing::WithOthers) {
+            db_->Exec("SAVEPOINT shared_commit");
+            shared_ = true;
+            return;
+        }
+        writeTurn_.Turn().EndGroup();
+    }
+    // A post's statement journal (its row, its indexes, the rows its
+    // triggers update) outgrows SQLite's 64 KiB: on a file it was made,
+    // written and deleted in every turn. A group's stays in memory, as each
+    // member's part is let go at its end; other changes may be large, and
+    // theirs go to a file past that size.
+    if (own_) db_->KeepStatementJournalsInMemory(group && commit == CommitSharing::WithOthers);
+    db_->Exec("BEGIN IMMEDIATE");
+    if (group && commit == CommitSharing::WithOthers) {
+        group->Opened();
+        db_->Exec("SAVEPOINT shared_commit");
+        shared_ = true;
     }
 }
 
@@ -113,6 +146,7 @@ bool Connection::TryBeginTrans() {
     if (!turn.TryAcquire()) return false;
     TakeTurn(turn);
     db_->StartWriting();
+    if (own_ && turn.Group().Open()) turn.EndGroup();
     if (db_->TryExec("BEGIN IMMEDIATE")) return true;
     EndWriteTurn();
     return false;
@@ -143,24 +177,79 @@ void Connection::TakeTurn(WriteTurn& turn) {
 }
 
 void Connection::CommitTrans() {
-    Database()->Exec("COMMIT");
+    if (!shared_) {
+        Database()->Exec("COMMIT");
+        EndWriteTurn();
+        return;
+    }
+    try {
+        db_->Exec("RELEASE shared_commit");
+    } catch (...) {
+        try {
+            RollbackTrans();
+        } catch (...) {
+        }
+        throw;
+    }
+    shared_ = false;
+    WriteTurn& turn = writeTurn_.Turn();
+    const auto now = std::chrono::steady_clock::now();
+    const std::uint64_t group = turn.Group().Join(now);
+    // Left open while the next writer may add to it.
+    if (turn.OthersWaiting() && !turn.Group().Full(now)) {
+        EndWriteTurn(true);
+        const WaitMark waiting;
+        for (;;) {
+            const auto outcome =
+                turn.Group().Outcome(group, std::chrono::steady_clock::now() + CommitGroup::kPatience);
+            if (outcome) {
+                if (*outcome) std::rethrow_exception(*outcome);
+                return;
+            }
+            try {
+                turn.EndGroupIfStillOpen(group);
+            } catch (const RuntimeError&) {
+                // The line is full: whoever is in it ends the group.
+            }
+        }
+    }
+    const std::exception_ptr failure = turn.EndGroup();
     EndWriteTurn();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void Connection::RollbackTrans() {
-    Database()->Exec("ROLLBACK");
+    if (!shared_) {
+        Database()->Exec("ROLLBACK");
+        EndWriteTurn();
+        return;
+    }
+    // Only this writer's part goes; the group's other members keep theirs.
+    shared_ = false;
+    std::exception_ptr failure;
+    try {
+        db_->Exec("ROLLBACK TO shared_commit");
+        db_->Exec("RELEASE shared_commit");
+    } catch (...) {
+        failure = std::current_exception();
+    }
     EndWriteTurn();
+    if (failure) std::rethrow_exception(failure);
 }
 
 // Back to the connection's own handle; the next writer goes first, then
 // the log's checkpoint if one fell due.
-void Connection::EndWriteTurn() {
+void Connection::EndWriteTurn(bool groupStaysOpen) {
     if (!db_) return;
-    if (writeTurn_.Owns()) db_->RestartLogIfDue();
+    shared_ = false;
+    if (writeTurn_.Owns() && own_ && !groupStaysOpen && writeTurn_.Turn().Group().Open())
+        writeTurn_.Turn().EndGroup();
+    if (writeTurn_.Owns() && !groupStaysOpen) db_->RestartLogIfDue();
     const bool checkpointDue = db_->EndWriting();
     if (own_) {
         db_->ResetUnfinishedStatements();
-        db_->RollBackWhatIsOpen();  // never hand the next writer an open transaction
+        // Never hand the next writer an open transaction but its group's.
+        if (!groupStaysOpen) db_->RollBackWhatIsOpen();
         turnIdentity_ = sqlite3_last_insert_rowid(db_->handle());
         db_ = std::exchange(own_, nullptr);
         ownChangesAfterTurn_ = sqlite3_total_changes(db_->handle());
@@ -233,11 +322,11 @@ TimeBudget::TimeBudget(Connection& con, std::chrono::steady_clock::duration budg
 
 TimeBudget::~TimeBudget() { db_->SetDeadline(std::nullopt); }
 
-Transaction::Transaction(Connection& con, LockWait wait) : con_(con) {
+Transaction::Transaction(Connection& con, LockWait wait, CommitSharing commit) : con_(con) {
     if (wait == LockWait::Never) {
         open_ = con_.TryBeginTrans();
     } else {
-        con_.BeginTrans();
+        con_.BeginTrans(commit);
     }
 }
 

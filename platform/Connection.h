@@ -28,6 +28,10 @@ extern const char* const kBusyWithLongChange;
 
 class SqliteDatabase;
 
+// Whether a transaction may share its commit with the writers around it
+// (CommitGroup): for small changes that come in crowds, such as posts.
+enum class CommitSharing { Alone, WithOthers };
+
 class Connection {
 public:
     Connection();
@@ -54,10 +58,12 @@ public:
     // process queue for the file in turn instead of polling SQLite's lock
     // (WriteTurn), and the transaction runs on the turn's handle: record
     // sets opened in it are read before it ends.
-    void BeginTrans();
+    void BeginTrans(CommitSharing commit = CommitSharing::Alone);
     // The same without waiting: false, and no transaction, while another
     // connection holds the write lock.
     bool TryBeginTrans();
+    // A shared commit returns once the group holding the change is
+    // committed, and raises when that failed.
     void CommitTrans();
     void RollbackTrans();
     bool InTransaction() const;
@@ -123,9 +129,13 @@ private:
     HeldTurn writeTurn_;                   // held from BeginTrans to its end
     long long turnIdentity_ = 0;           // the last row the last transaction inserted
     long long ownChangesAfterTurn_ = 0;
+    bool shared_ = false;  // the transaction is a savepoint in a commit group
     WriteTurn& TurnToWrite();
     void TakeTurn(WriteTurn& turn);
-    void EndWriteTurn();
+    void BeginOnTurnHandle(CommitSharing commit);
+    // Leaves the turn; the open commit group stays open for the next
+    // writer when `groupStaysOpen`, else it is ended.
+    void EndWriteTurn(bool groupStaysOpen = false);
     std::shared_ptr<const void> KeptResultOfAnyType(const std::string& key) const;
     void KeepResultOfAnyType(std::string key, std::shared_ptr<const void> result, std::size_t bytes) const;
 };
@@ -142,7 +152,7 @@ class Transaction {
 public:
     // LockWait::Never begins only when the write lock is free at once
     // (TryBeginTrans); Begun() tells.
-    explicit Transaction(Connection& con, LockWait wait = LockWait::ForLock);
+    explicit Transaction(Connection& con, LockWait wait = LockWait::ForLock, CommitSharing commit = CommitSharing::Alone);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -64,6 +64,8 @@ inline constexpr const char* kConnectionOpenText = "The connection is already op
 inline constexpr const char* kConnectionClosedText = "The connection is closed.";
 inline constexpr const char* kTransactionOpenText = "A transaction is already open on this connection.";
 inline constexpr const char* kNoTransactionText = "No transaction is open on this connection.";
+// A change whose shared commit failed, or whose outcome is unknown.
+inline constexpr const char* kSharedCommitFailedText = "The commit that held this change did not complete.";
 inline constexpr const char* kLogCopyInTransactionText = "The log cannot be copied inside a transaction.";
 inline constexpr const char* kTokenizerText = "cannot register the search index's tokenizer";
 // kErrDatabase: the schema's steps (see SchemaUpgrade.h).

@@ -232,6 +232,14 @@ void SqliteDatabase::StartWriting() {
     inWriteTurn_ = true;
 }
 
+// Changes nothing but where the journals go: the handles make no
+// temporary tables, which a change of temp_store would drop.
+void SqliteDatabase::KeepStatementJournalsInMemory(bool inMemory) {
+    if (inMemory == journalsInMemory_) return;
+    Exec(inMemory ? "PRAGMA temp_store=MEMORY" : "PRAGMA temp_store=DEFAULT");
+    journalsInMemory_ = inMemory;
+}
+
 void SqliteDatabase::ResetUnfinishedStatements() {
     for (sqlite3_stmt* stmt = sqlite3_next_stmt(db_, nullptr); stmt; stmt = sqlite3_next_stmt(db_, stmt))
         if (sqlite3_stmt_busy(stmt)) sqlite3_reset(stmt);

@@ -96,6 +96,10 @@ public:
     // checkpoint of the write-ahead log waits until the turn is passed on:
     // EndWriting tells whether one fell due, for Checkpoint after the turn.
     void StartWriting();
+    // For the transactions begun from now on: whether statement journals
+    // stay in memory whatever their size (else they go to a temporary
+    // file past 64 KiB). Outside a transaction.
+    void KeepStatementJournalsInMemory(bool inMemory);
     [[nodiscard]] bool EndWriting();
     // Copies the log into the file, never waiting for readers or writers.
     void Checkpoint();
@@ -139,6 +143,7 @@ private:
     sqlite3* db_ = nullptr;
     bool mapped_ = true;
     bool inWriteTurn_ = false;
+    bool journalsInMemory_ = false;
     bool checkpointDue_ = false;
     bool restartDue_ = false;
     std::atomic<std::chrono::steady_clock::rep>* lastCheckpoint_ = nullptr;

@@ -4,6 +4,8 @@
 #include <map>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "platform/Error.h"
 #include "platform/SqliteDatabase.h"
 #include "platform/WaitMark.h"
@@ -132,6 +134,40 @@ std::size_t WriteTurn::Waiting() {
     return line_.Waiting();
 }
 
+bool WriteTurn::OthersWaiting() {
+    std::lock_guard queue(queueLock_);
+    return line_.Waiting() > 0 || watchingOutOfLine_ > 0;
+}
+
+std::exception_ptr WriteTurn::EndGroup() {
+    std::exception_ptr failure;
+    sqlite3* handle = writer_ ? writer_->handle() : nullptr;
+    if (group_.Members() == 0) {
+        if (writer_) writer_->RollBackWhatIsOpen();
+    } else if (!handle || sqlite3_get_autocommit(handle)) {
+        // SQLite rolled the transaction back itself (a full disk, say).
+        failure = std::make_exception_ptr(
+            RuntimeError(kErrDatabase, kSharedCommitFailedText, kBoardSource, kUnavailable));
+    } else {
+        try {
+            writer_->Exec("COMMIT");
+        } catch (...) {
+            failure = std::current_exception();
+            writer_->RollBackWhatIsOpen();
+        }
+    }
+    group_.Ended(failure);
+    return failure;
+}
+
+void WriteTurn::EndGroupIfStillOpen(std::uint64_t number) {
+    if (!Acquire(std::chrono::milliseconds(kLockWaitMilliseconds))) return;
+    HeldTurn held(*this);
+    if (!group_.StillOpen(number)) return;
+    Writer();  // granted to this thread
+    EndGroup();
+}
+
 void WriteTurn::SetWaitingForLongChangeHook(std::function<void()> hook) {
     WaitingForLongChangeHook() = std::move(hook);
 }
@@ -169,7 +205,13 @@ std::shared_ptr<SqliteDatabase> WriteTurn::Writer() {
 void WriteTurn::DropWriterOfGoneFile() {
     if (!writer_) return;
     const auto file = IdentityOfFile(path_);
-    if (!(file && *file == writerFile_)) writer_.reset();
+    if (file && *file == writerFile_) return;
+    writer_.reset();
+    // The work of a group left open on the handle went with it.
+    if (group_.Open())
+        group_.Ended(group_.Members() == 0 ? nullptr
+                                           : std::make_exception_ptr(RuntimeError(
+                                                 kErrDatabase, kSharedCommitFailedText, kBoardSource, kUnavailable)));
 }
 
 }  // namespace platform

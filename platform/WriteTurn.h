@@ -17,6 +17,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/CommitGroup.h"
 #include "platform/FileIdentity.h"
 #include "platform/TurnLine.h"
 
@@ -44,6 +45,18 @@ public:
     void Release();
     // Writers waiting for the turn (tests).
     std::size_t Waiting();
+    // Whether another writer waits for the turn, in line or watching.
+    bool OthersWaiting();
+
+    // The writers that share a commit (CommitGroup).
+    CommitGroup& Group() { return group_; }
+    // In the turn, on its handle: commits the open group's work (rolls the
+    // transaction back when it holds none). The failure, also told to the
+    // members; null when it is committed.
+    std::exception_ptr EndGroup();
+    // By a member whose group no one ended within CommitGroup::kPatience:
+    // takes the turn and ends the group when it is still open.
+    void EndGroupIfStillOpen(std::uint64_t number);
 
     // By the holder: this turn is a long change (one over all the posts of
     // a forum, say), which writers wait for instead of failing at their
@@ -86,6 +99,7 @@ private:
     std::atomic<std::thread::id> longChangeBy_{};
     std::shared_ptr<SqliteDatabase> writer_;
     FileIdentity writerFile_;
+    CommitGroup group_;
 };
 
 // A turn held, given back when this goes.

@@ -49,7 +49,7 @@ void PostingPages::PostReply() {
         {
             // The topic's checks and the new row in one write: a topic
             // deleted or closed meanwhile gets no reply.
-            platform::Transaction write(con);
+            platform::Transaction write(con, platform::LockWait::ForLock, platform::CommitSharing::WithOthers);
             const std::optional<AnsweredPost> found = ReadAnsweredPost(con, s.topic);
             if (!found) p.Refuse(kNoSuchTopic);
             topic = *found;

@@ -17,7 +17,7 @@ void PostingPages::posttopic() {
         platform::Connection& con = p.Db();
         // The forum's checks and the new row in one write: a forum deleted
         // or closed to the poster meanwhile gets no topic.
-        platform::Transaction write(con);
+        platform::Transaction write(con, platform::LockWait::ForLock, platform::CommitSharing::WithOthers);
         const core::ForumAdmission entry = CheckForum(con, forum);
         if (!entry.exists) p.Refuse(kNoSuchForum);
         if (!entry.admitted) p.Refuse(kNotAdmitted);
