@@ -1,9 +1,11 @@
 #include "board/search/SearchIndexQueue.h"
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Background.h"
@@ -64,6 +66,13 @@ long long MergeIndexStep(platform::Connection& con, int pages) {
 
 namespace {
 
+// While posts keep coming, a pause between batches gathers them into
+// fewer, larger ones: each batch adds a segment to the index that merging
+// rewrites level by level later, and each takes the write turn twice, so
+// a batch for every few posts cost posting far more than the pause costs
+// a search (the posts of the last tenth of a second found a little later).
+constexpr auto kGatherTime = std::chrono::milliseconds(100);
+
 void RunBatches(const std::string& file) {
     try {
         for (;;) {
@@ -73,7 +82,7 @@ void RunBatches(const std::string& file) {
             }
             platform::Connection con;
             con.OpenFile(file);
-            IndexQueuedPosts(con);
+            IndexQueuedPosts(con, kGatherTime);
             std::lock_guard lock(queueMutex);
             QueueState& state = queues[file];
             if (!state.asked) {
@@ -93,11 +102,17 @@ void RunBatches(const std::string& file) {
 // A batch, then a step of merging, in turn: the index's segments are
 // merged a little after each batch instead of a whole level at once inside
 // one, and a stream of posts does not hold the merging back.
-void IndexQueuedPosts(platform::Connection& con) {
+void IndexQueuedPosts(platform::Connection& con, std::chrono::milliseconds gather) {
     for (;;) {
         const bool indexed = IndexOneBatch(con);
-        const bool merged = MergeIndexStep(con) > 0;
+        bool merged = MergeIndexStep(con) > 0;
         if (!indexed && !merged) break;
+        // Posts came while this batch was written: more are coming. The
+        // merging due goes first, so that it never falls behind.
+        if (indexed && gather.count() > 0) {
+            while (merged) merged = MergeIndexStep(con) > 0;
+            if (AnyQueued(con)) std::this_thread::sleep_for(gather);
+        }
     }
     // The burst of posts that asked for the batches is written: its share
     // of the log need not stay.
@@ -130,7 +145,7 @@ void IndexAllQueuedPosts() {
         std::erase_if(queues, [](const auto& entry) { return !std::filesystem::exists(entry.first); });
         for (const auto& [file, state] : queues) files.push_back(file);
     }
-    platform::ForEachDatabase(files, IndexQueuedPosts);
+    platform::ForEachDatabase(files, [](platform::Connection& con) { IndexQueuedPosts(con); });
 }
 
 namespace {

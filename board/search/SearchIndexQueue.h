@@ -8,6 +8,8 @@
 // the queue with the index, so a post is found from its commit on; what
 // is queued when the process stops is indexed by its stop hook, and what a
 // crash left queued at the next start.
+#include <chrono>
+
 namespace platform {
 class Connection;
 }
@@ -30,8 +32,9 @@ long long MergeIndexStep(platform::Connection& con, int pages = kMergeStepPages)
 void IndexLeftoverPosts(platform::Connection& con);
 
 // Indexes every queued post of the connection's database now, and merges
-// the index's segments.
-void IndexQueuedPosts(platform::Connection& con);
+// the index's segments; waits `gather` before the next batch when posts
+// came while one was written.
+void IndexQueuedPosts(platform::Connection& con, std::chrono::milliseconds gather = {});
 // The same for every database seen, each through a connection of its own
 // (the stop hook).
 void IndexAllQueuedPosts();
