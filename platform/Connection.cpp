@@ -30,6 +30,23 @@ std::optional<std::string> DataSourceName(const std::string& connectionString) {
     return std::nullopt;
 }
 
+// Until group `group` of `turn` is committed; raises its failure.
+void WaitForSharedCommit(WriteTurn& turn, std::uint64_t group) {
+    const WaitMark waiting;
+    for (;;) {
+        const auto outcome = turn.Group().Outcome(group, std::chrono::steady_clock::now() + CommitGroup::kPatience);
+        if (outcome) {
+            if (*outcome) std::rethrow_exception(*outcome);
+            return;
+        }
+        try {
+            turn.EndGroupIfStillOpen(group);
+        } catch (const RuntimeError&) {
+            // The line is full: whoever is in it ends the group.
+        }
+    }
+}
+
 }  // namespace
 
 const char* const kBusyWithLongChange =
@@ -146,8 +163,16 @@ bool Connection::TryBeginTrans() {
     if (!turn.TryAcquire()) return false;
     TakeTurn(turn);
     db_->StartWriting();
-    if (own_ && turn.Group().Open()) turn.EndGroup();
-    if (db_->TryExec("BEGIN IMMEDIATE")) return true;
+    try {
+        if (own_) {
+            if (turn.Group().Open()) turn.EndGroup();
+            db_->KeepStatementJournalsInMemory(false);
+        }
+        if (db_->TryExec("BEGIN IMMEDIATE")) return true;
+    } catch (...) {
+        EndWriteTurn();
+        throw;
+    }
     EndWriteTurn();
     return false;
 }
@@ -198,20 +223,8 @@ void Connection::CommitTrans() {
     // Left open while the next writer may add to it.
     if (turn.OthersWaiting() && !turn.Group().Full(now)) {
         EndWriteTurn(true);
-        const WaitMark waiting;
-        for (;;) {
-            const auto outcome =
-                turn.Group().Outcome(group, std::chrono::steady_clock::now() + CommitGroup::kPatience);
-            if (outcome) {
-                if (*outcome) std::rethrow_exception(*outcome);
-                return;
-            }
-            try {
-                turn.EndGroupIfStillOpen(group);
-            } catch (const RuntimeError&) {
-                // The line is full: whoever is in it ends the group.
-            }
-        }
+        WaitForSharedCommit(turn, group);
+        return;
     }
     const std::exception_ptr failure = turn.EndGroup();
     EndWriteTurn();
