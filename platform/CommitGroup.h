@@ -27,8 +27,8 @@ namespace platform {
 class CommitGroup {
 public:
     using Time = std::chrono::steady_clock::time_point;
-    static constexpr std::size_t kMostMembers = 16;
-    static constexpr std::chrono::microseconds kLongestOpen{3000};
+    static constexpr std::size_t kMostMembers = 32;
+    static constexpr std::chrono::microseconds kLongestOpen{5000};
     static constexpr std::chrono::milliseconds kPatience{20};
 
     // By the turn's holder.
