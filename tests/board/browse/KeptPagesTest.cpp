@@ -19,8 +19,10 @@ TEST(KeptPagesTest, AChangedSettingShowsOnTheNextRequest) {
     BrowseBoard board;
     board.AddForum("Talk", 1, 1);
     board.AddMember("ann", "pw");
-    const long long topic = board.AddTopic("Talk", "ann", "hello", DaysAgo(0.01));
-    board.AddReply(topic, "Talk", "ann", DaysAgo(0.005));
+    // Posted now: one posted minutes ago is not among today's topics just
+    // after midnight.
+    const long long topic = board.AddTopic("Talk", "ann", "hello", DaysAgo(0));
+    board.AddReply(topic, "Talk", "ann", DaysAgo(0));
 
     const KeptPage pages[] = {
         {"board home", "default.asp", {}},
