@@ -42,8 +42,12 @@ std::optional<std::exception_ptr> CommitGroup::Outcome(std::uint64_t number, Tim
                                      [&](const auto& entry) { return entry.first == number; });
     if (failed != failures_.end()) return failed->second;
     // Too long ago to tell: never answered as stored when it may not be.
-    if (number <= forgottenUpTo_) return std::make_exception_ptr(RuntimeError(kErrDatabase, kSharedCommitFailedText, kBoardSource, kUnavailable));
+    if (number <= forgottenUpTo_) return Lost();
     return nullptr;
+}
+
+std::exception_ptr CommitGroup::Lost() {
+    return std::make_exception_ptr(RuntimeError(kErrDatabase, kSharedCommitFailedText, kBoardSource, kUnavailable));
 }
 
 }  // namespace platform

@@ -53,6 +53,9 @@ public:
     // Whether group `number` is still the open one (the turn is held).
     bool StillOpen(std::uint64_t number) const { return open_ && number_ == number; }
 
+    // What members hear whose work is not stored, or may not be.
+    static std::exception_ptr Lost();
+
 private:
     static constexpr std::size_t kFailuresKept = 64;
 

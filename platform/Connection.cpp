@@ -135,27 +135,29 @@ void Connection::BeginTrans(CommitSharing commit) {
 // A shared commit's writer joins the open group in a savepoint of its own,
 // or opens one; any other writer first ends the group it finds open.
 void Connection::BeginOnTurnHandle(CommitSharing commit) {
-    CommitGroup* group = own_ ? &writeTurn_.Turn().Group() : nullptr;
-    if (group && group->Open()) {
-        if (commit == CommitSharing::WithOthers) {
-            db_->Exec("SAVEPOINT shared_commit");
-            shared_ = true;
-            return;
-        }
-        writeTurn_.Turn().EndGroup();
+    const bool shares = own_ && commit == CommitSharing::WithOthers;
+    if (!(shares && writeTurn_.Turn().Group().Open())) {
+        ReadyTurnHandle(commit);
+        db_->Exec("BEGIN IMMEDIATE");
+        if (shares) writeTurn_.Turn().Group().Opened();
     }
-    // A post's statement journal (its row, its indexes, the rows its
-    // triggers update) outgrows SQLite's 64 KiB: on a file it was made,
-    // written and deleted in every turn. A group's stays in memory, as each
-    // member's part is let go at its end; other changes may be large, and
-    // theirs go to a file past that size.
-    if (own_) db_->KeepStatementJournalsInMemory(group && commit == CommitSharing::WithOthers);
-    db_->Exec("BEGIN IMMEDIATE");
-    if (group && commit == CommitSharing::WithOthers) {
-        group->Opened();
+    if (shares) {
         db_->Exec("SAVEPOINT shared_commit");
         shared_ = true;
     }
+}
+
+// Before BEGIN on the turn's handle: a group found open is ended, and the
+// statement journals go where this transaction's belong. A post's (its
+// row, its indexes, the rows its triggers update) outgrows SQLite's 64 KiB:
+// on a file it was made, written and deleted in every turn. A group's stays
+// in memory, as each member's part is let go at its end; other changes may
+// be large, and theirs go to a file past that size.
+void Connection::ReadyTurnHandle(CommitSharing commit) {
+    if (!own_) return;
+    WriteTurn& turn = writeTurn_.Turn();
+    if (turn.Group().Open()) turn.EndGroup();
+    db_->KeepStatementJournalsInMemory(commit == CommitSharing::WithOthers);
 }
 
 bool Connection::TryBeginTrans() {
@@ -164,10 +166,7 @@ bool Connection::TryBeginTrans() {
     TakeTurn(turn);
     db_->StartWriting();
     try {
-        if (own_) {
-            if (turn.Group().Open()) turn.EndGroup();
-            db_->KeepStatementJournalsInMemory(false);
-        }
+        ReadyTurnHandle(CommitSharing::Alone);
         if (db_->TryExec("BEGIN IMMEDIATE")) return true;
     } catch (...) {
         EndWriteTurn();

@@ -133,6 +133,7 @@ private:
     WriteTurn& TurnToWrite();
     void TakeTurn(WriteTurn& turn);
     void BeginOnTurnHandle(CommitSharing commit);
+    void ReadyTurnHandle(CommitSharing commit);
     // Leaves the turn; the open commit group stays open for the next
     // writer when `groupStaysOpen`, else it is ended.
     void EndWriteTurn(bool groupStaysOpen = false);
@@ -152,7 +153,8 @@ class Transaction {
 public:
     // LockWait::Never begins only when the write lock is free at once
     // (TryBeginTrans); Begun() tells.
-    explicit Transaction(Connection& con, LockWait wait = LockWait::ForLock, CommitSharing commit = CommitSharing::Alone);
+    explicit Transaction(Connection& con, LockWait wait = LockWait::ForLock,
+                         CommitSharing commit = CommitSharing::Alone);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

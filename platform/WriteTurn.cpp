@@ -146,8 +146,7 @@ std::exception_ptr WriteTurn::EndGroup() {
         if (writer_) writer_->RollBackWhatIsOpen();
     } else if (!handle || sqlite3_get_autocommit(handle)) {
         // SQLite rolled the transaction back itself (a full disk, say).
-        failure = std::make_exception_ptr(
-            RuntimeError(kErrDatabase, kSharedCommitFailedText, kBoardSource, kUnavailable));
+        failure = CommitGroup::Lost();
     } else {
         try {
             writer_->Exec("COMMIT");
@@ -208,10 +207,7 @@ void WriteTurn::DropWriterOfGoneFile() {
     if (file && *file == writerFile_) return;
     writer_.reset();
     // The work of a group left open on the handle went with it.
-    if (group_.Open())
-        group_.Ended(group_.Members() == 0 ? nullptr
-                                           : std::make_exception_ptr(RuntimeError(
-                                                 kErrDatabase, kSharedCommitFailedText, kBoardSource, kUnavailable)));
+    if (group_.Open()) group_.Ended(group_.Members() == 0 ? nullptr : CommitGroup::Lost());
 }
 
 }  // namespace platform
