@@ -1,6 +1,7 @@
 #include "platform/CommitGroup.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Error.h"
 
@@ -31,6 +32,14 @@ void CommitGroup::Ended(std::exception_ptr failure) {
                 failures_.pop_front();
             }
         }
+        wakeDue_ = true;
+    }
+}
+
+void CommitGroup::WakeMembers() {
+    {
+        std::lock_guard guard(lock_);
+        if (!std::exchange(wakeDue_, false)) return;
     }
     ended_.notify_all();
 }

@@ -44,8 +44,13 @@ public:
         return members_ >= kMostMembers || (members_ > 0 && now - firstJoined_ >= kLongestOpen);
     }
     // The group's transaction is over: committed when `failure` is null.
-    // Its members learn it.
+    // Its members learn it at the next WakeMembers.
     void Ended(std::exception_ptr failure);
+    // Wakes the members of the groups ended since the last call. The turn
+    // calls it once it has passed the turn on: woken inside the turn, a
+    // member took the holder's core, and the turn waited for the member's
+    // page to finish.
+    void WakeMembers();
 
     // By a member, out of the turn: the outcome of group `number` (null
     // when committed), or nothing when it is still open at `until`.
@@ -69,6 +74,7 @@ private:
     std::uint64_t endedUpTo_ = 0;
     std::deque<std::pair<std::uint64_t, std::exception_ptr>> failures_;  // the last groups that failed
     std::uint64_t forgottenUpTo_ = 0;  // failures of groups up to this one are no longer kept
+    bool wakeDue_ = false;             // a group ended since the members were last woken
 };
 
 }  // namespace platform

@@ -138,11 +138,11 @@ void Connection::BeginOnTurnHandle(CommitSharing commit) {
     const bool shares = own_ && commit == CommitSharing::WithOthers;
     if (!(shares && writeTurn_.Turn().Group().Open())) {
         ReadyTurnHandle(commit);
-        db_->Exec("BEGIN IMMEDIATE");
+        SqliteStatement::Run(db_, "BEGIN IMMEDIATE");
         if (shares) writeTurn_.Turn().Group().Opened();
     }
     if (shares) {
-        db_->Exec("SAVEPOINT shared_commit");
+        SqliteStatement::Run(db_, "SAVEPOINT shared_commit");
         shared_ = true;
     }
 }
@@ -156,7 +156,11 @@ void Connection::BeginOnTurnHandle(CommitSharing commit) {
 void Connection::ReadyTurnHandle(CommitSharing commit) {
     if (!own_) return;
     WriteTurn& turn = writeTurn_.Turn();
-    if (turn.Group().Open()) turn.EndGroup();
+    // Its members need not wait for this transaction too.
+    if (turn.Group().Open()) {
+        turn.EndGroup();
+        turn.Group().WakeMembers();
+    }
     db_->KeepStatementJournalsInMemory(commit == CommitSharing::WithOthers);
 }
 
@@ -202,12 +206,12 @@ void Connection::TakeTurn(WriteTurn& turn) {
 
 void Connection::CommitTrans() {
     if (!shared_) {
-        Database()->Exec("COMMIT");
+        SqliteStatement::Run(Database(), "COMMIT");
         EndWriteTurn();
         return;
     }
     try {
-        db_->Exec("RELEASE shared_commit");
+        SqliteStatement::Run(db_, "RELEASE shared_commit");
     } catch (...) {
         try {
             RollbackTrans();

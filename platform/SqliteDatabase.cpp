@@ -520,6 +520,12 @@ void SqliteStatement::BindInt(int index, long long value) {
     if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK) db_->Fail();
 }
 
+void SqliteStatement::Run(const std::shared_ptr<SqliteDatabase>& db, std::string_view sql) {
+    SqliteStatement statement(db, sql);
+    while (statement.Step()) {
+    }
+}
+
 bool SqliteStatement::Step() {
     db_->CheckUsableUnder(grant_);
     if (!stepped_) {

@@ -207,6 +207,11 @@ enum class ColumnKind { Plain, Bit, DateTime, Untyped };
 
 class SqliteStatement {
 public:
+    // Runs a statement without parameters or results through the handle's
+    // kept statements: the transaction commands every write runs are not
+    // parsed again each time.
+    static void Run(const std::shared_ptr<SqliteDatabase>& db, std::string_view sql);
+
     SqliteStatement(std::shared_ptr<SqliteDatabase> db, std::string_view sql);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;

@@ -149,7 +149,7 @@ std::exception_ptr WriteTurn::EndGroup() {
         failure = CommitGroup::Lost();
     } else {
         try {
-            writer_->Exec("COMMIT");
+            SqliteStatement::Run(writer_, "COMMIT");
         } catch (...) {
             failure = std::current_exception();
             writer_->RollBackWhatIsOpen();
@@ -174,11 +174,14 @@ void WriteTurn::SetWaitingForLongChangeHook(std::function<void()> hook) {
 void WriteTurn::Release() {
     if (writer_) writer_->GrantTo({});
     longChangeBy_.store({});
-    std::lock_guard queue(queueLock_);
-    // Notified under the lock: once `given` is seen, the waiter is gone.
-    TurnWaiter* woken = line_.Release(std::chrono::steady_clock::now());
-    if (woken) woken->wake.notify_one();
-    if (line_.First() != woken) WakeFirst();
+    {
+        std::lock_guard queue(queueLock_);
+        // Notified under the lock: once `given` is seen, the waiter is gone.
+        TurnWaiter* woken = line_.Release(std::chrono::steady_clock::now());
+        if (woken) woken->wake.notify_one();
+        if (line_.First() != woken) WakeFirst();
+    }
+    group_.WakeMembers();
 }
 
 std::shared_ptr<SqliteDatabase> WriteTurn::Writer() {
