@@ -348,6 +348,13 @@ const std::vector<platform::SchemaStep>& SchemaSteps() {
         {11, kForumChangesSql},
         {12, kOnePointsUpdateSql},
         {13, kForumRenamesSql},
+        {14, R"sql(
+            -- The worker's steps of merging take 16 segments of a level at
+            -- once instead of 4: each post's share of the index is rewritten
+            -- at half as many levels, and on a big board the steps had held
+            -- the write turn for most of the time posts came in.
+            INSERT INTO post_words (post_words, rank) VALUES ('usermerge', 16);
+        )sql"},
     };
     return steps;
 }

@@ -52,7 +52,7 @@ TEST_F(SearchIndexMergeTest, BatchesLeaveFewSegments) {
         board::IndexQueuedPosts(db.con);
         most = std::max(most, Segments());
     }
-    EXPECT_LE(most, 16);  // a few a level, where a level held up to 63 before it was merged whole
+    EXPECT_LE(most, 32);  // under 16 a level, where a level held up to 63 before it was merged whole
     ExpectIndexMatchesRows();
 }
 
