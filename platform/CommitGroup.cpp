@@ -1,7 +1,6 @@
 #include "platform/CommitGroup.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/Error.h"
 
@@ -36,12 +35,10 @@ void CommitGroup::Ended(std::exception_ptr failure) {
     }
 }
 
+// Every release of the turn asks, so the common answer (nothing ended)
+// takes no lock; the outcome itself was set under the lock.
 void CommitGroup::WakeMembers() {
-    {
-        std::lock_guard guard(lock_);
-        if (!std::exchange(wakeDue_, false)) return;
-    }
-    ended_.notify_all();
+    if (wakeDue_.exchange(false)) ended_.notify_all();
 }
 
 std::optional<std::exception_ptr> CommitGroup::Outcome(std::uint64_t number, Time until) {

@@ -13,6 +13,7 @@
 // is full or old (so that no member waits long), when a writer that does
 // not share its commit takes the turn, or, should no one come, by a member
 // that waited kPatience for it.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -74,7 +75,7 @@ private:
     std::uint64_t endedUpTo_ = 0;
     std::deque<std::pair<std::uint64_t, std::exception_ptr>> failures_;  // the last groups that failed
     std::uint64_t forgottenUpTo_ = 0;  // failures of groups up to this one are no longer kept
-    bool wakeDue_ = false;             // a group ended since the members were last woken
+    std::atomic<bool> wakeDue_{false};  // a group ended since the members were last woken
 };
 
 }  // namespace platform
